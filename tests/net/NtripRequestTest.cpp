@@ -42,6 +42,11 @@ TEST(NtripRequest, SendsExactlyTheWireBytes) {
       {L"MP1", L"", std::string("GET /MP1 HTTP/1.0\r\n") + kHeaderLines + "\r\n"},
       {L"", L"", std::string("GET / HTTP/1.0\r\n") + kHeaderLines + "\r\n"},
       {L"MP1", L":", std::string("GET /MP1 HTTP/1.0\r\n") + kHeaderLines + "Authorization: Basic Og==\r\n\r\n"},
+      // Beyond ASCII the mount point and the credentials go out as UTF-8:
+      // "J\u00fcrgen:p\u00e4\u00df" is 4A C3 BC 72 67 65 6E 3A 70 C3 A4 C3 9F.
+      {L"M\u00fcnchen\u20ac", L"J\u00fcrgen:p\u00e4\u00df",
+       std::string("GET /M\xC3\xBCnchen\xE2\x82\xAC HTTP/1.0\r\n") + kHeaderLines +
+           "Authorization: Basic SsO8cmdlbjpww6TDnw==\r\n\r\n"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(SendAndCapture(c.mountPoint, c.credentials), c.expected)
